@@ -24,7 +24,8 @@ class Exception : public std::exception {
 #define VCL_EXCEPTION_CLASS(Name, Base)                          \
   class Name : public Base {                                     \
    public:                                                       \
-    using Base::Base;                                            \
+    using Inherited = Base;                                      \
+    using Inherited::Inherited;                                  \
     const char* ClassName() const override { return #Name; }     \
   }
 
