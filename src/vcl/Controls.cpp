@@ -282,10 +282,16 @@ void TControl::ScaleBy(int m, int d) {
   if (handle_) MoveWindow(handle_, left_, top_, width_, height_, TRUE);
 }
 
+TCustomForm* TControl::EventForm() {
+  // The handlers of a form's own events are the form's; a component's are its owner's.
+  if (auto* form = dynamic_cast<TCustomForm*>(this)) return form;
+  return dynamic_cast<TCustomForm*>(Owner());
+}
+
 void TControl::BindEvent(TNotifyEvent& event, const std::string& property,
                          const TPropertyValue& value) {
   (void)property;
-  TCustomForm* form = dynamic_cast<TCustomForm*>(Owner());
+  TCustomForm* form = EventForm();
   if (!form || value.kind != TPropertyValue::Kind::kIdent) {
     throw EReadError("Invalid property value " + value.Describe());
   }
@@ -295,7 +301,7 @@ void TControl::BindEvent(TNotifyEvent& event, const std::string& property,
 void TControl::BindEvent(TKeyPressEvent& event, const std::string& property,
                          const TPropertyValue& value) {
   (void)property;
-  TCustomForm* form = dynamic_cast<TCustomForm*>(Owner());
+  TCustomForm* form = EventForm();
   if (!form || value.kind != TPropertyValue::Kind::kIdent) {
     throw EReadError("Invalid property value " + value.Describe());
   }

@@ -134,6 +134,7 @@ class TControl : public TComponent {
   }
   friend class TWinControl;
 
+  TCustomForm* EventForm();
   void BindEvent(TNotifyEvent& event, const std::string& property, const TPropertyValue& value);
   void BindEvent(TKeyPressEvent& event, const std::string& property, const TPropertyValue& value);
 

@@ -253,12 +253,6 @@ class Parser {
 
 std::map<std::string, TComponentFactory>& Registry() {
   static std::map<std::string, TComponentFactory> registry;
-  static bool standard = [] {
-    // Named here so that the linker keeps the classes that only form data mentions.
-    RegisterStandardClasses();
-    return true;
-  }();
-  (void)standard;
   return registry;
 }
 
@@ -284,6 +278,16 @@ void RegisterClass(const std::string& class_name, TComponentFactory factory) {
 }
 
 TComponentFactory FindClass(const std::string& class_name) {
+  static bool standard_registered = false;
+  if (!standard_registered) {
+    // Named here so that the linker keeps the classes that only form data mentions. Classes
+    // registered earlier under the same names stay.
+    standard_registered = true;
+    std::map<std::string, TComponentFactory> earlier;
+    earlier.swap(Registry());
+    RegisterStandardClasses();
+    for (auto& [name, factory] : earlier) Registry()[name] = std::move(factory);
+  }
   auto it = Registry().find(AsciiUpper(class_name));
   return it == Registry().end() ? TComponentFactory() : it->second;
 }

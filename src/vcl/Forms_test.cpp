@@ -108,3 +108,213 @@ TEST_F(ApplicationTest, ShowMessageClosesByItselfWhileTheRunIsEnding) {
 
 }  // namespace
 }  // namespace vcl
+
+namespace vcl {
+namespace {
+
+using testing::ModalAnswerer;
+
+const char kDialogData[] =
+    "object Dialog: TDialog\n"
+    "  BorderStyle = bsSingle\n"
+    "  Caption = 'Choose A Practice'\n"
+    "  ClientHeight = 230\n"
+    "  ClientWidth = 410\n"
+    "  Position = poScreenCenter\n"
+    "  PixelsPerInch = 96\n"
+    "  OnShow = FormShow\n"
+    "  object Panel1: TPanel\n"
+    "    Align = alTop\n"
+    "    Height = 185\n"
+    "    BevelInner = bvLowered\n"
+    "    TabOrder = 0\n"
+    "    object Inner: TButton\n"
+    "      Align = alClient\n"
+    "      Caption = 'Inner'\n"
+    "      TabOrder = 0\n"
+    "    end\n"
+    "  end\n"
+    "  object Label1: TLabel\n"
+    "    Left = 8\n"
+    "    Top = 192\n"
+    "    Width = 12\n"
+    "    Height = 13\n"
+    "    Caption = '__'\n"
+    "  end\n"
+    "  object Button2: TButton\n"
+    "    Left = 232\n"
+    "    Top = 200\n"
+    "    Width = 75\n"
+    "    Height = 25\n"
+    "    Caption = '&Cancel'\n"
+    "    TabOrder = 2\n"
+    "    OnClick = CloseClick\n"
+    "  end\n"
+    "  object Button1: TButton\n"
+    "    Left = 312\n"
+    "    Top = 200\n"
+    "    Width = 75\n"
+    "    Height = 25\n"
+    "    Caption = '&Ok'\n"
+    "    TabOrder = 1\n"
+    "    OnClick = RaiseClick\n"
+    "  end\n"
+    "  object Hidden: TButton\n"
+    "    Top = 400\n"
+    "    Caption = 'Below'\n"
+    "    TabOrder = 3\n"
+    "  end\n"
+    "end\n";
+
+class TDialog : public TForm {
+ public:
+  explicit TDialog(TComponent* owner) : TForm(owner) {
+    RegisterHandler("FormShow", [this](TObject*) {
+      ++shows;
+      visible_at_show = IsWindowVisible(Handle()) != FALSE;
+    });
+    RegisterHandler("CloseClick", [this](TObject*) { Close(); });
+    RegisterHandler("RaiseClick", [](TObject*) { throw EDatabaseError("MWDBLIST: Field 'Data Path' not found"); });
+    ReadFormText(kDialogData);
+  }
+  int shows = 0;
+  bool visible_at_show = true;
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    other_.reset(new TForm(nullptr));
+    other_->ReadFormText("object Other: TForm\n  ClientWidth = 100\n  ClientHeight = 50\nend");
+    other_->Show();
+    dialog_.reset(new TDialog(nullptr));
+  }
+  void TearDown() override {
+    dialog_.reset();
+    other_.reset();
+    ApplicationTestAccess::ResetRun();
+  }
+  std::unique_ptr<TForm> other_;
+  std::unique_ptr<TDialog> dialog_;
+};
+
+TEST_F(FormTest, PlacesControlsAtTheirScaledPlacesInAFixedFrame) {
+  int ppi = ScreenPixelsPerInch();
+  auto scaled = [ppi](int v) { return MulDiv(v, ppi, 96); };
+  HWND window = dialog_->Handle();
+  EXPECT_FALSE(IsWindowVisible(window));
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(scaled(410), client.right);
+  EXPECT_EQ(scaled(230), client.bottom);
+  LONG style = GetWindowLongA(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_EQ(Application->Handle(), GetWindow(window, GW_OWNER));
+
+  HWND ok = dialog_->Bind<TButton>("Button1")->Handle();
+  RECT rect;
+  GetWindowRect(ok, &rect);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(scaled(312), rect.left);
+  EXPECT_EQ(scaled(200), rect.top);
+  EXPECT_EQ(scaled(75), rect.right - rect.left);
+  EXPECT_EQ("&Ok", testing::WindowText(ok));
+
+  // The panel takes the full width at the top; its child fills it inside the two bevels.
+  HWND panel = dialog_->Bind<TWinControl>("Panel1")->Handle();
+  GetClientRect(panel, &rect);
+  EXPECT_EQ(scaled(410), rect.right);
+  EXPECT_EQ(scaled(185), rect.bottom);
+  HWND inner = dialog_->Bind<TButton>("Inner")->Handle();
+  EXPECT_EQ(panel, GetParent(inner));
+  GetClientRect(inner, &rect);
+  EXPECT_EQ(scaled(410) - 4, rect.right);
+
+  // Centred on the screen.
+  GetWindowRect(window, &rect);
+  EXPECT_NEAR(GetSystemMetrics(SM_CXSCREEN) / 2, (rect.left + rect.right) / 2, 1);
+}
+
+TEST_F(FormTest, TabFollowsTabOrderIntoThePanelAndReachesControlsBelowTheClientArea) {
+  HWND window = dialog_->Handle();
+  HWND inner = dialog_->Bind<TButton>("Inner")->Handle();
+  HWND ok = dialog_->Bind<TButton>("Button1")->Handle();
+  HWND cancel = dialog_->Bind<TButton>("Button2")->Handle();
+  HWND below = dialog_->Bind<TButton>("Hidden")->Handle();
+  EXPECT_EQ(inner, GetNextDlgTabItem(window, nullptr, FALSE));
+  EXPECT_EQ(ok, GetNextDlgTabItem(window, inner, FALSE));
+  EXPECT_EQ(cancel, GetNextDlgTabItem(window, ok, FALSE));
+  EXPECT_EQ(below, GetNextDlgTabItem(window, cancel, FALSE));
+}
+
+TEST_F(FormTest, ShowModalClosedByAHandlerTheCloseBoxOrAltF4) {
+  for (int way = 0; way < 3; ++way) {
+    ModalAnswerer answerer;
+    answerer.Do([way, this](HWND window) {
+      if (way == 0) testing::Click(testing::FindChild(window, "&Cancel", "Button"));
+      if (way == 1) PostMessageA(window, WM_CLOSE, 0, 0);
+      if (way == 2) {
+        // Alt held down: bit 29 of the key data.
+        PostMessageA(dialog_->Bind<TButton>("Button1")->Handle(), WM_SYSKEYDOWN, VK_F4,
+                     1 | (1 << 29));
+      }
+    });
+    dialog_->ShowModal();
+    ASSERT_EQ(1u, answerer.Seen().size()) << way;
+    EXPECT_EQ("Choose A Practice", answerer.Seen()[0].caption);
+    EXPECT_TRUE(answerer.Seen()[0].others_disabled) << way;
+    EXPECT_FALSE(IsWindowVisible(dialog_->Handle()));
+    EXPECT_TRUE(IsWindowEnabled(other_->Handle())) << way;
+  }
+  EXPECT_EQ(3, dialog_->shows);
+  EXPECT_FALSE(dialog_->visible_at_show);
+}
+
+TEST_F(FormTest, AnErrorInAModalHandlerIsShownAndTheDialogStaysOpen) {
+  ModalAnswerer answerer;
+  answerer.Click("&Ok").Click("OK").Do([](HWND window) {
+    EXPECT_TRUE(IsWindowVisible(window));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  });
+  dialog_->ShowModal();
+  ASSERT_EQ(3u, answerer.Seen().size());
+  EXPECT_EQ(Application->Title(), answerer.Seen()[1].caption);
+  EXPECT_EQ("MWDBLIST: Field 'Data Path' not found.", answerer.Seen()[1].text);
+  EXPECT_EQ("Choose A Practice", answerer.Seen()[2].caption);
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheRun) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  ASSERT_EQ(main, Application->MainForm());
+  main->ReadFormText("object Main: TForm\n  Caption = 'Main'\nend");
+  ModalAnswerer answerer;
+  answerer.Close();
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+  ASSERT_EQ(1u, answerer.Seen().size());
+  EXPECT_EQ("Main", answerer.Seen()[0].caption);
+  // The main window stays up until the end.
+  EXPECT_TRUE(IsWindowVisible(main->Handle()));
+  delete main;
+  EXPECT_EQ(nullptr, Application->MainForm());
+  ShowWindow(Application->Handle(), SW_HIDE);
+}
+
+struct TFailingForm : TForm {
+  explicit TFailingForm(TComponent* owner) : TForm(owner) {
+    ReadFormText("object F: TForm\n  Bogus = 1\nend");
+  }
+};
+
+TEST_F(FormTest, CreateFormLeavesTheReferenceEmptyWhenTheConstructorFails) {
+  TFailingForm* form = reinterpret_cast<TFailingForm*>(1);
+  EXPECT_THROW(Application->CreateForm(form), EReadError);
+  EXPECT_EQ(nullptr, form);
+  EXPECT_EQ(0, Application->ComponentCount());
+}
+
+}  // namespace
+}  // namespace vcl
