@@ -84,8 +84,15 @@ bool TOpenDialog::Execute() {
     chosen = GetOpenFileNameA(&ofn);
   }
   if (active && IsWindow(active)) SetActiveWindow(active);
-  if (chosen) FileName = file.data();
-  return chosen != FALSE;
+  if (!chosen) return false;
+  FileName = file.data();
+  if (!(Flags & OFN_NOCHANGEDIR) && ofn.nFileOffset > 0) {
+    // Windows leaves the current folder where the file was confirmed; Wine does so only when
+    // the user walked there in the dialog, not for a path typed into the file-name box.
+    std::string folder = FileName.substr(0, ofn.nFileOffset);
+    SetCurrentDirectoryA(folder.c_str());
+  }
+  return true;
 }
 
 namespace {
