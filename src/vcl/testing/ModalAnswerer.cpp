@@ -113,6 +113,8 @@ void CALLBACK ModalAnswerer::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void ModalAnswerer::Tick() {
+  // An answer that processes messages itself must not run the next one inside it.
+  if (busy_) return;
   if (cooldown_ > 0) {
     // Gives the answered window's loop time to end before the next look.
     if (--cooldown_ == 0) ReleaseModifiers();
@@ -124,7 +126,9 @@ void ModalAnswerer::Tick() {
     seen_.push_back(Describe(window));
     Action action = std::move(script_.front());
     script_.pop_front();
+    busy_ = true;
     action(window);
+    busy_ = false;
     last_progress_ = GetTickCount();
     cooldown_ = 3;
     return;

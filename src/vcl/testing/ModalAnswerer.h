@@ -54,6 +54,7 @@ class ModalAnswerer {
   DWORD last_progress_;
   int cooldown_ = 0;
   bool timed_out_ = false;
+  bool busy_ = false;
   std::deque<Action> script_;
   std::vector<SeenWindow> seen_;
 };
