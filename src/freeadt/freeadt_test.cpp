@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -227,7 +229,10 @@ TEST_F(FreeAdtTest, FolderWithTrailingBackslashFreesEveryTableInIt) {
   Write("NOTES.TXT", "not a table");
   dir_.MakeFolder("OLD.ADT");  // a folder, not a table
 
-  ToolRun r = RunTool(" -y " + dir_.Path());
+  // As the rollback gives it: upper case, with the trailing backslash.
+  std::string folder = dir_.Path();
+  for (char& c : folder) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ToolRun r = RunTool(" -y " + folder);
   EXPECT_EQ(r.out,
             "MWOPT.ADT: freed\n"
             "MWTRN.Adt: not touched: is encrypted\n"
@@ -239,7 +244,7 @@ TEST_F(FreeAdtTest, FolderWithTrailingBackslashFreesEveryTableInIt) {
 
   // With the encrypted one gone every table is free afterwards.
   DeleteFileA((dir_.Path() + "MWTRN.Adt").c_str());
-  r = RunTool(" -y " + dir_.Path());
+  r = RunTool(" -y " + folder);
   EXPECT_EQ(r.out, "MWOPT.ADT: already free\nohwai.adt: already free\n");
   EXPECT_EQ(r.exit_code, 0u);
 }
@@ -257,10 +262,11 @@ TEST_F(FreeAdtTest, MissingPathsAndBadArguments) {
   EXPECT_EQ(r.out, dir_.Path() + ": no tables\n");
   EXPECT_EQ(r.exit_code, 0u);
 
-  for (const char* params : {"", " -y", " -x " , " -y a.adt b.adt"}) {
+  const std::string table = Write("MWOPT.ADT", BoundTable());
+  for (const std::string& params : {std::string(""), std::string(" -y"), " -x " + table, " -y -q " + table,
+                                    " -y " + table + " " + table}) {
     SCOPED_TRACE(params);
-    const std::string table = Write("MWOPT.ADT", BoundTable());
-    r = RunTool(std::string(params) + (std::string(params) == " -x " ? table : ""));
+    r = RunTool(params);
     EXPECT_EQ(r.exit_code, 2u);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("usage: FREEADT"), std::string::npos) << r.err;
