@@ -411,9 +411,9 @@ std::string RoundedDigits(const Decimal& d, size_t decimals) {
       }
     }
   }
+  if (digits.size() < decimals + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
   size_t z = digits.find_first_not_of('0');
-  if (z == std::string::npos) return std::string(decimals + 1, '0');
-  if (digits.size() - z < decimals + 1) z = digits.size() - decimals - 1;
+  if (z == std::string::npos || digits.size() - z < decimals + 1) z = digits.size() - decimals - 1;
   return digits.substr(z);
 }
 

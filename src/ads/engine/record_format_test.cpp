@@ -60,6 +60,8 @@ TEST(RecordFormatTest, UpdateValuesTakeTheColumnsType) {
       {Field(kNumeric, 6, 2), Lit(kDec, "999.995"), nullptr},  // rounds to 1000.00, 7 characters
       {Field(kNumeric, 4, 0), Lit(kDec, "9.5"), "20 20 31 30"},
       {Field(kNumeric, 4, 1), Lit(kDec, "-0.01"), "20 30 2e 30"},
+      {Field(kNumeric, 5, 2), Lit(kDec, "-.5"), "2d 30 2e 35 30"},
+      {Field(kMoney, 8, 4), Lit(kDec, ".00005"), "01 00 00 00 00 00 00 00"},
       {Field(kNumeric, 3, 0), Lit(kInt, "0017"), "20 31 37"},
       {Field(kCharacter, 4), Lit(kStr, "ab"), "61 62 20 20"},
       {Field(kCharacter, 4), Lit(kStr, ""), "20 20 20 20"},
