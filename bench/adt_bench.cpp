@@ -21,6 +21,12 @@ namespace fx = adt::fixture;
 
 namespace {
 
+// The plain copy moves blocks as large as the engine's update does.
+#ifndef ADT_BLOCK_BYTES
+#define ADT_BLOCK_BYTES (size_t{1} << 20)
+#endif
+constexpr size_t kPlainBlockBytes = ADT_BLOCK_BYTES;
+
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -50,14 +56,14 @@ bool WriteBigTable(const std::string& path, const fx::TableSpec& one, uint32_t n
   return std::fclose(out) == 0;
 }
 
-// Reads the file in blocks of 4 MiB and writes each back where it was, then flushes.
+// Reads the file in blocks and writes each back where it was, then flushes.
 double PlainReadWrite(adt::FileSystem* fs, const std::string& path) {
   auto start = std::chrono::steady_clock::now();
   std::unique_ptr<adt::File> f;
   if (!fs->OpenForUpdate(path, &f).ok()) return -1;
   uint64_t size = 0;
   f->Size(&size);
-  std::vector<uint8_t> buf(4u << 20);
+  std::vector<uint8_t> buf(kPlainBlockBytes);
   for (uint64_t off = 0; off < size; off += buf.size()) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), size - off));
     if (!f->ReadAt(off, buf.data(), n).ok() || !f->WriteAt(off, buf.data(), n).ok()) return -1;
@@ -86,20 +92,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", big_path.c_str());
     return 1;
   }
+  // Three rounds of each, alternated, so that a burst of other work on the machine or the
+  // kernel's write-back does not decide the ratio; the best of each is compared.
   const double warm = PlainReadWrite(fs, big_path);  // brings the file into the cache for both
-  const double plain = PlainReadWrite(fs, big_path);
-  auto start = std::chrono::steady_clock::now();
-  adt::Status s = db.Execute("Update BENCH Set N = 17", now);
-  const double update = Seconds(start);
-  if (!s.ok()) {
-    std::fprintf(stderr, "update failed: %s\n", s.message().c_str());
-    return 1;
+  std::vector<double> plain, update;
+  for (int round = 0; round < 3; ++round) {
+    plain.push_back(PlainReadWrite(fs, big_path));
+    auto start = std::chrono::steady_clock::now();
+    adt::Status s = db.Execute("Update BENCH Set N = " + std::to_string(17 + round), now);
+    update.push_back(Seconds(start));
+    if (!s.ok()) {
+      std::fprintf(stderr, "update failed: %s\n", s.message().c_str());
+      return 1;
+    }
   }
-  const double plain2 = PlainReadWrite(fs, big_path);
-  const double base = std::min(plain, plain2);
-  std::printf("plain read+write: %.3f s (%.3f s, %.3f s; warm-up %.3f s)\n", base, plain, plain2, warm);
-  std::printf("UPDATE one integer column: %.3f s\n", update);
-  std::printf("ratio update / plain: %.2f\n", update / base);
+  const double best_plain = *std::min_element(plain.begin(), plain.end());
+  const double best_update = *std::min_element(update.begin(), update.end());
+  std::printf("plain read+write (warm-up %.3f s): %.3f s, %.3f s, %.3f s\n", warm, plain[0], plain[1], plain[2]);
+  std::printf("UPDATE one integer column:           %.3f s, %.3f s, %.3f s\n", update[0], update[1], update[2]);
+  std::printf("ratio update / plain (best of each): %.2f\n", best_update / best_plain);
   std::filesystem::remove(big_path);
 
   fx::TableSpec small;
@@ -111,9 +122,9 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 12; ++k) (*r)[5 + k] = static_cast<char>('A' + rng() % 26);
     std::memcpy(&(*r)[165], &i, 4);
   });
-  start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   std::unique_ptr<adt::ResultSet> rs;
-  s = db.Query("Select *\r\nFrom MWDBLIST\r\nOrder By MWDBLIST.\"Dataset Name\"", &rs);
+  adt::Status s = db.Query("Select *\r\nFrom MWDBLIST\r\nOrder By MWDBLIST.\"Dataset Name\"", &rs);
   const double query = Seconds(start);
   if (!s.ok()) {
     std::fprintf(stderr, "query failed: %s\n", s.message().c_str());

@@ -14,9 +14,18 @@ namespace adt {
 
 namespace {
 
-// Tables are streamed in blocks of whole records of about this size, so memory stays flat
-// however large the table.
-constexpr size_t kBlockBytes = size_t{4} << 20;
+// Tables are streamed in blocks of whole records, so memory stays flat however large the table.
+// The status scan before an update reads only one byte a record: its blocks are small enough to
+// stay in the processor's cache, which makes that pass several times cheaper than the update
+// pass itself.
+#ifndef ADT_BLOCK_BYTES
+#define ADT_BLOCK_BYTES (size_t{1} << 20)
+#endif
+#ifndef ADT_SCAN_BLOCK_BYTES
+#define ADT_SCAN_BLOCK_BYTES (size_t{64} << 10)
+#endif
+constexpr size_t kBlockBytes = ADT_BLOCK_BYTES;
+constexpr size_t kScanBlockBytes = ADT_SCAN_BLOCK_BYTES;
 
 std::string JoinPath(const FileSystem* fs, const std::string& folder, const std::string& name) {
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
@@ -46,9 +55,10 @@ Status FindInFolder(FileSystem* fs, const std::string& folder, const std::string
 // Calls fn(first_slot, block, slot_count, block_offset) for successive blocks of whole records;
 // first_slot is 1-based. Stops at fn's first failure and gives it.
 template <typename Fn>
-Status ForEachBlock(TableFile& t, std::vector<uint8_t>* buffer, Fn fn) {
+Status ForEachBlock(TableFile& t, size_t block_bytes, std::vector<uint8_t>* buffer, Fn fn) {
   const uint64_t reclen = t.header.record_length;
-  const uint64_t per_block = std::max<uint64_t>(1, kBlockBytes / reclen);
+  const uint64_t per_block =
+      std::max<uint64_t>(1, std::min<uint64_t>(t.header.slots, block_bytes / reclen));
   buffer->resize(static_cast<size_t>(per_block * reclen));
   for (uint64_t slot = 0; slot < t.header.slots; slot += per_block) {
     const uint64_t n = std::min<uint64_t>(per_block, t.header.slots - slot);
@@ -229,7 +239,7 @@ Status ApplyUpdate(const PreparedUpdate& u, const Clock& now, uint64_t live_reco
   EncodeFixed32(mod_time + 4, now.milliseconds);
   static const uint8_t kPrefix[kRecordPrefixLength] = {kStatusWritten, 0, 0, 0, 0};
 
-  s = ForEachBlock(t, buffer, [&](uint64_t first_slot, uint8_t* block, size_t count, uint64_t offset) {
+  s = ForEachBlock(t, kBlockBytes, buffer, [&](uint64_t first_slot, uint8_t* block, size_t count, uint64_t offset) {
     size_t lo = SIZE_MAX, hi = 0;
     auto put = [&](uint8_t* rec, size_t at, const uint8_t* bytes, size_t n) {
       if (std::memcmp(rec + at, bytes, n) == 0) return;
@@ -310,7 +320,7 @@ Status Database::Query(const std::string& sql, std::unique_ptr<ResultSet>* resul
   rs->record_length = t.header.record_length;
   const size_t reclen = t.header.record_length;
   std::vector<uint8_t> buffer;
-  s = ForEachBlock(t, &buffer, [&](uint64_t first_slot, uint8_t* block, size_t count, uint64_t) {
+  s = ForEachBlock(t, kBlockBytes, &buffer, [&](uint64_t first_slot, uint8_t* block, size_t count, uint64_t) {
     for (size_t i = 0; i < count; ++i) {
       const uint8_t* rec = block + i * reclen;
       if (rec[0] & kStatusDeleted) continue;
@@ -408,7 +418,7 @@ Status Database::Execute(const std::string& sql, const Clock& now) {
   std::vector<uint8_t> buffer;
   for (auto& ot : tables) {
     OpenTable* table = ot.get();
-    s = ForEachBlock(table->file, &buffer, [&](uint64_t first_slot, uint8_t* block, size_t count, uint64_t) {
+    s = ForEachBlock(table->file, kScanBlockBytes, &buffer, [&](uint64_t first_slot, uint8_t* block, size_t count, uint64_t) {
       for (size_t i = 0; i < count; ++i) {
         const uint8_t status = block[i * table->file.header.record_length];
         Status st = CheckSlotWritable(table->file.name, first_slot + i, status);
