@@ -35,7 +35,9 @@ class ResultSet {
   virtual size_t RowCount() const = 0;
   // The value as text, or nullopt for NULL. Character types come without their trailing blanks
   // (leading blanks stay); numbers in plain decimal; dates as YYYY-MM-DD; times as hh:mm:ss;
-  // logicals as "True"/"False"; memo-backed text as stored in the .ADM.
+  // logicals as "True"/"False"; memo-backed text as stored in the .ADM. Timestamps as
+  // "YYYY-MM-DD hh:mm:ss"; Money and doubles without trailing zeros; Unicode text narrowed to
+  // single bytes ('?' for what one byte cannot hold).
   // REQUIRES: row < RowCount(), column < ColumnCount().
   virtual std::optional<std::string> Text(size_t row, size_t column) const = 0;
 };

@@ -1,7 +1,7 @@
 // src/ads/engine/file_system.h
 // The engine reaches files only through these interfaces, so that it stays free of any operating
 // system header. posix_file_system.cpp implements them for the native build; the Windows build
-// has its own implementation outside the engine (src/ads/win32_file_system.cpp).
+// has its own implementation outside the engine (src/ads/os/win32_file_system.cpp).
 #ifndef ADS_ENGINE_FILE_SYSTEM_H
 #define ADS_ENGINE_FILE_SYSTEM_H
 
