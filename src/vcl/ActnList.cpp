@@ -72,7 +72,9 @@ void TFileRun::CloseProcess() {
 void TFileRun::ExecuteTarget() {
   SHELLEXECUTEINFOA info = {};
   info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  // Without SEE_MASK_FLAG_NO_UI the shell shows a box of its own for a refusal (and Wine then
+  // leaves the box's last error behind): the refusal is shown once, by the default handler.
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
   info.hwnd = nullptr;
   info.lpVerb = Operation.empty() ? nullptr : Operation.c_str();
   info.lpFile = FileName.c_str();

@@ -64,7 +64,7 @@ class TFileRun : public TContainedAction {
   ~TFileRun() override;
 
   // ShellExecuteExA with Operation, FileName, Parameters, Directory (none when empty) and
-  // ShowCmd, without an owner window. Raises EOSError with the system's text when the shell
+  // ShowCmd, without an owner window and without the shell's own error box. Raises EOSError with the system's text when the shell
   // refuses. Keeps the handle of the started process for WaitForProcess.
   void ExecuteTarget() override;
   // Waits for the process started last to end while the program keeps processing its

@@ -86,7 +86,8 @@ ModalAnswerer& ModalAnswerer::Click(const std::string& button_caption) {
       PostMessageA(window, WM_CLOSE, 0, 0);
       return;
     }
-    vcl::testing::Click(button);
+    // Posted: what the click starts (another box, say) runs after this answer has returned.
+    PostMessageA(button, BM_CLICK, 0, 0);
   });
 }
 
