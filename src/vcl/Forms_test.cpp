@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/testing/ModalAnswerer.h"
@@ -314,6 +315,61 @@ TEST_F(FormTest, CreateFormLeavesTheReferenceEmptyWhenTheConstructorFails) {
   EXPECT_THROW(Application->CreateForm(form), EReadError);
   EXPECT_EQ(nullptr, form);
   EXPECT_EQ(0, Application->ComponentCount());
+}
+
+}  // namespace
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+TEST(MainWindowLayout, TabSkipsTheHiddenButtonAndPassesThroughTheReadOnlyText) {
+  class TMain : public TForm {
+   public:
+    TMain() : TForm(nullptr) {
+      ReadFormText(
+          "object Form1: TForm1\n"
+          "  BorderStyle = bsToolWindow\n"
+          "  ClientHeight = 94\n"
+          "  ClientWidth = 288\n"
+          "  object Button1: TButton\n    Left = 8\n    Top = 8\n    Caption = 'Rollback'\n"
+          "    TabOrder = 0\n  end\n"
+          "  object Button2: TButton\n    Top = 136\n    Caption = 'Get Dir List'\n"
+          "    TabOrder = 1\n    Visible = False\n  end\n"
+          "  object RichEdit1: TRichEdit\n    Left = 81\n    Top = 200\n    Width = 720\n"
+          "    ReadOnly = True\n    TabOrder = 2\n    Lines.Strings = (\n      'MWADD.ADI')\n  end\n"
+          "  object cbBrowse: TCheckBox\n    Left = 127\n    Top = 8\n    Width = 153\n"
+          "    Caption = 'Browse for Database folder'\n    TabOrder = 3\n  end\n"
+          "end\n");
+    }
+  } form;
+  EXPECT_TRUE(GetWindowLongA(form.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(GetWindowLongA(form.Handle(), GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_VSCROLL));
+  HWND edit = form.Bind<TRichEdit>("RichEdit1")->Handle();
+  HWND check = form.Bind<TCheckBox>("cbBrowse")->Handle();
+  std::vector<HWND> focus;
+  testing::ModalAnswerer answerer;
+  auto tab = [&](HWND) {
+    focus.push_back(GetFocus());
+    testing::PostKey(GetFocus(), VK_TAB);
+  };
+  answerer.Do(tab).Do(tab).Do([&](HWND) {
+    focus.push_back(GetFocus());
+    SetFocus(edit);
+    testing::PostKey(edit, 'X');
+    testing::PostKey(edit, VK_ESCAPE);  // read-only text: no change, and the form stays
+  }).Do([&](HWND window) {
+    EXPECT_TRUE(IsWindowVisible(window));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  });
+  form.ShowModal();
+  ASSERT_EQ(3u, focus.size());
+  EXPECT_EQ(form.Bind<TButton>("Button1")->Handle(), focus[0]);
+  EXPECT_EQ(edit, focus[1]);
+  EXPECT_EQ(check, focus[2]);
+  EXPECT_FALSE(form.Bind<TCheckBox>("cbBrowse")->Checked());
+  EXPECT_EQ("MWADD.ADI", form.Bind<TRichEdit>("RichEdit1")->WindowText());
+  EXPECT_EQ(4u, answerer.Seen().size());
 }
 
 }  // namespace
