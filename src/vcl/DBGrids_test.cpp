@@ -139,7 +139,7 @@ TEST_F(GridTest, RowAndRecordFollowEachOther) {
     };
   };
   answerer.Do(key(VK_DOWN)).Do(key(VK_END)).Do(key(VK_UP)).Do(key(VK_HOME)).Do([&](HWND) {
-    RECT item = {LVIR_BOUNDS};
+    RECT item = {LVIR_BOUNDS, 0, 0, 0};
     SendMessageA(grid->Handle(), LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
     LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
     SendMessageA(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -172,7 +172,7 @@ TEST_F(GridTest, EnterAndCtrlEnterReachOnKeyPressAndDoubleClickFires) {
   typing.Key('A').Key(VK_ESCAPE).Do([this](HWND) {
     EXPECT_EQ("a\x1b", form_->keys);
     EXPECT_TRUE(IsWindowVisible(form_->Handle()));
-    RECT item = {LVIR_BOUNDS};
+    RECT item = {LVIR_BOUNDS, 0, 0, 0};
     SendMessageA(form_->grid->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
     LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
     SendMessageA(form_->grid->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
