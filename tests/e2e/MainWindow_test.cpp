@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "e2e/ParvelloSession.h"
 #include "support/Practice.h"
@@ -121,6 +122,72 @@ TEST_F(MainWindowTest, GetDirListReplacesTheKeepListWithAFoldersNames) {
               text == ".\r\nA.ADT\r\nB.TXT\r\n" || text == ".\r\nB.TXT\r\nA.ADT\r\n")
       << text;
   EXPECT_EQ(session.CloseMain(), 0u);
+}
+
+TEST_F(MainWindowTest, TheProgramFileCarriesItsIconAndVersionRecord) {
+  std::string exe = testsupport::BuiltProgram("Parvello.exe");
+  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HRSRC group = FindResourceA(module, "MAINICON", reinterpret_cast<LPCSTR>(RT_GROUP_ICON));
+  ASSERT_NE(group, nullptr);
+  const BYTE* dir = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+  // One image: 32 by 32 pixels, 32 bits per pixel.
+  EXPECT_EQ(dir[4] | (dir[5] << 8), 1);
+  EXPECT_EQ(dir[6], 32);
+  EXPECT_EQ(dir[7], 32);
+  EXPECT_EQ(dir[12] | (dir[13] << 8), 32);
+  FreeLibrary(module);
+
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
+  ASSERT_GT(size, 0u);
+  std::vector<char> data(size);
+  ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, data.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
+  EXPECT_EQ(fixed->dwFileFlags, 0u);
+  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  WORD* translation = nullptr;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  EXPECT_EQ(translation[0], 1033);
+  EXPECT_EQ(translation[1], 1252);
+  auto entry = [&](const char* name) {
+    char* text = nullptr;
+    UINT n = 0;
+    std::string key = std::string("\\StringFileInfo\\040904E4\\") + name;
+    if (!VerQueryValueA(data.data(), key.c_str(), reinterpret_cast<void**>(&text), &n)) return std::string("(missing)");
+    return std::string(text);
+  };
+  EXPECT_EQ(entry("FileVersion"), "1.0.1.0");
+  EXPECT_EQ(entry("ProductVersion"), "1.0.0.0");
+  EXPECT_NE(entry("CompanyName"), "");
+  for (const char* empty : {"FileDescription", "InternalName", "LegalCopyright", "LegalTrademarks",
+                            "OriginalFilename", "ProductName", "Comments"}) {
+    EXPECT_EQ(entry(empty), "") << empty;
+  }
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowInsideARollbackEndsTheRunWhenTheClickReturns) {
+  // No tool beside the program: once the chooser has closed, the click shows a message, which
+  // closes again at once because the run is ending.
+  testsupport::TempFolder root;
+  testsupport::RootDataPathSetting setting(root.Path());
+  testsupport::WritePracticeList(root.Path(), {{"Riverside", "C:\\RIVERSIDE\\"}});
+  ParvelloSession session(work_, Tool::kMissing);
+  HWND main = session.Start();
+  ASSERT_NE(main, nullptr);
+  session.ClickRollback();
+  ASSERT_NE(session.Process().WaitForWindow("Choose A Practice"), nullptr);
+  session.Screenshot("chooser");
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(session.Process().WaitForExit(), 0u) << ::testing::PrintToString(session.OpenBoxes());
 }
 
 }  // namespace
