@@ -185,7 +185,6 @@ TEST_F(MainWindowTest, ClosingTheMainWindowInsideARollbackEndsTheRunWhenTheClick
   ASSERT_NE(main, nullptr);
   session.ClickRollback();
   ASSERT_NE(session.Process().WaitForWindow("Choose A Practice"), nullptr);
-  session.Screenshot("chooser");
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(session.Process().WaitForExit(), 0u) << ::testing::PrintToString(session.OpenBoxes());
 }

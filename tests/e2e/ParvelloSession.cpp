@@ -132,13 +132,16 @@ DWORD ParvelloSession::CloseMain() {
 }
 
 void ParvelloSession::Screenshot(const std::string& name) const {
-  // ImageMagick's import reads the Xvfb screen; Wine starts the Unix program directly.
+  // ImageMagick's import reads the Xvfb screen; Wine starts the Unix program directly. A window
+  // that has just come up is given a moment to be painted.
+  Sleep(1500);
   char current[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, current);
   std::string target = current;
   if (target.size() > 2 && target[1] == ':') target = target.substr(2);
   std::replace(target.begin(), target.end(), '\\', '/');
-  std::string command = "/usr/bin/import -window root " + target + "/" + name + ".png";
+  CreateDirectoryA("screenshots", nullptr);
+  std::string command = "/usr/bin/import -window root " + target + "/screenshots/" + name + ".png";
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi;

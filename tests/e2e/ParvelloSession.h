@@ -55,7 +55,7 @@ class ParvelloSession {
   // Closes the main window and gives the exit code.
   DWORD CloseMain();
 
-  // Saves a screenshot of the whole screen next to the test results.
+  // Saves a screenshot of the whole screen as screenshots\\<name>.png under the current folder.
   void Screenshot(const std::string& name) const;
 
  private:

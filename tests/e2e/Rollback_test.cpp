@@ -96,6 +96,8 @@ TEST_F(RollbackTest, ChosenPracticeIsRolledBackWithEachToolRunAwaited) {
   SetEnvironmentVariableA("FREEADT_STUB_DELAY_MS", "600");
   ASSERT_NE(session.Start(), nullptr);
   session.ClickRollback();
+  ASSERT_NE(session.Process().WaitForWindow("Choose A Practice"), nullptr);
+  session.Screenshot("chooser");
   ASSERT_TRUE(session.Choose(1));  // Alpha, then Riverside
   ASSERT_TRUE(session.Answer(kCompleted, nullptr, 30000)) << ::testing::PrintToString(session.OpenBoxes());
   EXPECT_TRUE(session.WaitRollbackEnabled());
