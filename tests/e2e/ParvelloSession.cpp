@@ -106,6 +106,12 @@ bool ParvelloSession::Cancel(const std::string& dialog_caption) {
 
 void ParvelloSession::ClickRollback() { testsupport::Click(Control("Rollback")); }
 
+bool ParvelloSession::StartRollback(int row) {
+  if (!Start()) return false;
+  ClickRollback();
+  return Choose(row);
+}
+
 bool ParvelloSession::RollbackEnabled() const {
   return IsWindowEnabled(Control("Rollback")) && IsWindowEnabled(Control("Browse for Database folder"));
 }

@@ -47,6 +47,8 @@ class ParvelloSession {
 
   // Clicks Rollback.
   void ClickRollback();
+  // Starts the program, clicks Rollback and takes that row of the chooser.
+  bool StartRollback(int row);
   bool RollbackEnabled() const;
   bool WaitRollbackEnabled(DWORD timeout_ms = 20000) const;
 
@@ -55,7 +57,7 @@ class ParvelloSession {
   // Closes the main window and gives the exit code.
   DWORD CloseMain();
 
-  // Saves a screenshot of the whole screen as screenshots\\<name>.png under the current folder.
+  // Saves a screenshot of the whole screen as screenshots/<name>.png under the current folder.
   void Screenshot(const std::string& name) const;
 
  private:

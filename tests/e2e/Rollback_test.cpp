@@ -149,9 +149,7 @@ TEST_F(RollbackTest, ABlankInTheDataPathAbortsBeforeAnythingChanges) {
   std::string folder = MakePractice("RIVER SIDE");
   testsupport::WritePracticeList(work_.Path(), {{"Riverside", folder}});
   ParvelloSession session(work_, Tool::kStub);
-  ASSERT_NE(session.Start(), nullptr);
-  session.ClickRollback();
-  ASSERT_TRUE(session.Choose(0));
+  ASSERT_TRUE(session.StartRollback(0));
   EXPECT_TRUE(session.Answer(kBlankInPath));
   EXPECT_TRUE(session.WaitRollbackEnabled());
   EXPECT_FALSE(FolderExists(folder + "qzfix0"));
@@ -196,9 +194,7 @@ TEST_F(RollbackTest, AFileNamedLikeTheBackupFolderStopsTheMovesAndIsReported) {
   work_.WriteFile("RIVERSIDE\\notes.txt", "n");
   testsupport::WritePracticeList(work_.Path(), {{"Riverside", folder}});
   ParvelloSession session(work_, Tool::kStub);
-  ASSERT_NE(session.Start(), nullptr);
-  session.ClickRollback();
-  ASSERT_TRUE(session.Choose(0));
+  ASSERT_TRUE(session.StartRollback(0));
   std::string text;
   ASSERT_TRUE(session.Answer(kNotMoved, &text));
   EXPECT_TRUE(text == kNotMoved + Upper(folder) + "QZFIX0" || text == kNotMoved + Upper(folder) + "NOTES.TXT")
@@ -214,9 +210,7 @@ TEST_F(RollbackTest, AFolderWhollyOnTheKeepListGetsAnEmptyBackupFolder) {
   std::string folder = MakePractice("RIVERSIDE");
   testsupport::WritePracticeList(work_.Path(), {{"Riverside", folder}});
   ParvelloSession session(work_, Tool::kStub);
-  ASSERT_NE(session.Start(), nullptr);
-  session.ClickRollback();
-  ASSERT_TRUE(session.Choose(0));
+  ASSERT_TRUE(session.StartRollback(0));
   ASSERT_TRUE(session.Answer(kCompleted, nullptr, 30000)) << ::testing::PrintToString(session.OpenBoxes());
   EXPECT_TRUE(FolderExists(folder + "qzfix0"));
   EXPECT_TRUE(FolderNames(folder + "qzfix0\\").empty());
@@ -233,9 +227,7 @@ TEST_F(RollbackTest, OnlyTheFirstOfTwoFilesThatCannotBeMovedIsReported) {
   ASSERT_TRUE(a.ok() && b.ok());
   testsupport::WritePracticeList(work_.Path(), {{"Riverside", folder}});
   ParvelloSession session(work_, Tool::kStub);
-  ASSERT_NE(session.Start(), nullptr);
-  session.ClickRollback();
-  ASSERT_TRUE(session.Choose(0));
+  ASSERT_TRUE(session.StartRollback(0));
   std::string text;
   ASSERT_TRUE(session.Answer(kNotMoved, &text));
   EXPECT_TRUE(text == kNotMoved + Upper(folder) + "A.TXT" || text == kNotMoved + Upper(folder) + "B.TXT") << text;
@@ -251,9 +243,7 @@ TEST_F(RollbackTest, AnUpdateThatFailsThreeTimesShowsOneErrorAndLeavesTheControl
   HeldFile writer(folder + "MWTRN.ADT", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
   ASSERT_TRUE(writer.ok());
   ParvelloSession session(work_, Tool::kStub);
-  ASSERT_NE(session.Start(), nullptr);
-  session.ClickRollback();
-  ASSERT_TRUE(session.Choose(0));
+  ASSERT_TRUE(session.StartRollback(0));
   std::string text;
   ASSERT_TRUE(session.Answer("ERROR IN SCRIPT: ", &text, 30000)) << ::testing::PrintToString(session.OpenBoxes());
   EXPECT_EQ(text.rfind("ERROR IN SCRIPT: updtTables: ", 0), 0u) << text;
@@ -269,9 +259,7 @@ TEST_F(RollbackTest, AToolStartThatTheShellRefusesIsShownAndTheRollbackGoesOn) {
   std::string folder = MakePractice("RIVERSIDE");
   testsupport::WritePracticeList(work_.Path(), {{"Riverside", folder}});
   ParvelloSession session(work_, Tool::kNotAProgram);
-  ASSERT_NE(session.Start(), nullptr);
-  session.ClickRollback();
-  ASSERT_TRUE(session.Choose(0));
+  ASSERT_TRUE(session.StartRollback(0));
   for (int run = 0; run < 3; ++run) {
     HWND box = nullptr;
     ASSERT_TRUE(testsupport::WaitUntil(
@@ -307,9 +295,7 @@ TEST_F(RollbackTest, OurFreeAdtFreesBoundTablesBeforeTheUpdate) {
   std::string folder = MakePractice("BOUND", /*layout=*/2);
   testsupport::WritePracticeList(work_.Path(), {{"Bound", folder}});
   ParvelloSession session(work_, Tool::kOurs);
-  ASSERT_NE(session.Start(), nullptr);
-  session.ClickRollback();
-  ASSERT_TRUE(session.Choose(0));
+  ASSERT_TRUE(session.StartRollback(0));
   ASSERT_TRUE(session.Answer(kCompleted, nullptr, 30000)) << ::testing::PrintToString(session.OpenBoxes());
   // Freed (the header as a free table's) and updated.
   ExpectTablesRolledBack(folder);
