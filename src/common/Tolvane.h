@@ -30,9 +30,9 @@ std::string NormalizeFolder(const std::string& path);
 // later entry. Never raises: an error ends the listing with the names found so far.
 void ListFolderFiles(const std::string& mask, vcl::TStringList& list);
 
-// The product's root data folder: the value "Root Data Path" of HKEY_CURRENT_USER\Software\
-// Ruriziri, as stored up to its first NUL; empty when the key or the value is missing or the
-// value is empty. Raises vcl::ERegistryException when the value is not text.
+// The product's root data folder: the value "Root Data Path" of the current user's key
+// Software\Ruriziri, as stored up to its first NUL. Empty when the key or the value is missing
+// or the value is empty; raises vcl::ERegistryException when the value is not text.
 std::string GetRootDataPath();
 
 #endif  // COMMON_TOLVANE_H

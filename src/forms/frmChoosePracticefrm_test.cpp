@@ -91,7 +91,8 @@ TEST_F(ChooserTest, EachWayOfTakingARowGivesItsNameAndPath) {
        [](ModalAnswerer& a) {
          a.Do([](HWND dialog) {
            HWND grid = vcl::testing::FindChildren(dialog, "SysListView32").at(0);
-           RECT item = {LVIR_BOUNDS};
+           RECT item = {};
+           item.left = LVIR_BOUNDS;
            SendMessageA(grid, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
            LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
            PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
